@@ -57,5 +57,28 @@ TEST(ConnectionText, TellsWhatCannotBeRead) {
     }
 }
 
+TEST(ConnectionText, KeepsPasswordsToItself) {
+    struct Case {
+        const char *text, *shown;
+    };
+    const Case cases[] = {
+        {"Data Source=http://ann:s3cret@olap.example/xmla;X=1",
+         "Data Source=http://ann:***@olap.example/xmla;X=1"},
+        {"https://ann:s3/cr@t@olap.example:8443/xmla", "https://ann:***@olap.example:8443/xmla"},
+        {"two: http://a:b@c/ and \"https://d:e@f/\"", "two: http://a:***@c/ and \"https://d:***@f/\""},
+        {"http://ann@olap.example/xmla", "http://ann@olap.example/xmla"},
+        {"http://olap.example:8080/a@b:c", "http://olap.example:***@b:c"}, // rather too much than too little
+        {"C:\\Cubes\\a.cub", "C:\\Cubes\\a.cub"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutPasswords(c.text), c.shown);
+    try {
+        ParseConnectionText("Data Source=http://ann:half;secret@olap.example/xmla;X=1");
+        ADD_FAILURE() << "accepted";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.Description().find("secret"), std::string::npos) << error.Description();
+    }
+}
+
 } // namespace
 } // namespace qel
