@@ -70,8 +70,9 @@ TEST(ConnectionText, KeepsPasswordsToItself) {
         {"http://olap.example:8080/a@b:c", "http://olap.example:***@b:c"}, // rather too much than too little
         {"C:\\Cubes\\a.cub", "C:\\Cubes\\a.cub"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(WithoutPasswords(c.text), c.shown);
+    }
     try {
         ParseConnectionText("Data Source=http://ann:half;secret@olap.example/xmla;X=1");
         ADD_FAILURE() << "accepted";
