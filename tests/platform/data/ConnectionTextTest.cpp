@@ -66,6 +66,8 @@ TEST(ConnectionText, KeepsPasswordsToItself) {
          "Data Source=http://ann:***@olap.example/xmla;X=1"},
         {"https://ann:s3/cr@t@olap.example:8443/xmla", "https://ann:***@olap.example:8443/xmla"},
         {"two: http://a:b@c/ and \"https://d:e@f/\"", "two: http://a:***@c/ and \"https://d:***@f/\""},
+        {"Data Source=http://ann:s3;c=r \"e\nt'@olap.example/xmla;Initial Catalog=a@b",
+         "Data Source=http://ann:***@olap.example/xmla;Initial Catalog=a@b"},
         {"http://ann@olap.example/xmla", "http://ann@olap.example/xmla"},
         {"http://olap.example:8080/a@b:c", "http://olap.example:***@b:c"}, // rather too much than too little
         {"C:\\Cubes\\a.cub", "C:\\Cubes\\a.cub"},
