@@ -1,20 +1,19 @@
 #include "platform/data/ConnectionText.h"
 
-#include "platform/value/AutomationError.h"
+#include "tests/helpers/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 namespace qel {
 namespace {
 
+using test::FailureOf;
+
 TEST(ConnectionText, ReadsWhatDecidesTheCube) {
-    struct Case {
-        const char* what;
-        const char* text;
-        const char *provider, *dataSource;
+    const struct {
+        const char *what, *text, *provider, *dataSource;
         const char* initialCatalog; ///< null when the text names none
-    };
-    const Case cases[] = {
+    } cases[] = {
         {"the text of every formula",
          "Provider=MSOLAP;Data Source=C:\\Cubes\\Fin.cub;Initial Catalog=Fin;Client Cache Size=25;Auto Synch "
          "Period=10000",
@@ -37,31 +36,22 @@ TEST(ConnectionText, ReadsWhatDecidesTheCube) {
 }
 
 TEST(ConnectionText, TellsWhatCannotBeRead) {
-    struct Case {
-        const char* text;
-        const char* part;
-    };
-    const Case cases[] = {
+    const struct {
+        const char *text, *part;
+    } cases[] = {
         {"", "no data source"},
         {"Provider=MSOLAP;Data Source= ;Initial Catalog=x", "no data source"},
         {"Provider=MSOLAP;Data Source=/a;b.cub;Initial Catalog=x", "'b.cub'"},
     };
     for (const auto& c : cases) {
-        try {
-            ParseConnectionText(c.text);
-            ADD_FAILURE() << c.text << " was accepted";
-        } catch (const AutomationError& error) {
-            EXPECT_LT(error.Number(), 0);
-            EXPECT_NE(error.Description().find(c.part), std::string::npos) << error.Description();
-        }
+        const auto error = FailureOf([&] { ParseConnectionText(c.text); });
+        EXPECT_LT(error.Number(), 0) << c.text;
+        EXPECT_NE(error.Description().find(c.part), std::string::npos) << error.Description();
     }
 }
 
 TEST(ConnectionText, KeepsPasswordsToItself) {
-    struct Case {
-        const char *text, *shown;
-    };
-    const Case cases[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"Data Source=http://ann:s3cret@olap.example/xmla;X=1",
          "Data Source=http://ann:***@olap.example/xmla;X=1"},
         {"https://ann:s3/cr@t@olap.example:8443/xmla", "https://ann:***@olap.example:8443/xmla"},
@@ -72,15 +62,13 @@ TEST(ConnectionText, KeepsPasswordsToItself) {
         {"http://olap.example:8080/a@b:c", "http://olap.example:***@b:c"}, // rather too much than too little
         {"C:\\Cubes\\a.cub", "C:\\Cubes\\a.cub"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WithoutPasswords(c.text), c.shown);
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(WithoutPasswords(text), shown);
     }
-    try {
-        ParseConnectionText("Data Source=http://ann:half;secret@olap.example/xmla;X=1");
-        ADD_FAILURE() << "accepted";
-    } catch (const AutomationError& error) {
-        EXPECT_EQ(error.Description().find("secret"), std::string::npos) << error.Description();
-    }
+    const auto error =
+        FailureOf([] { ParseConnectionText("Data Source=http://ann:half;secret@olap.example/xmla;X=1"); });
+    EXPECT_NE(error.Number(), 0);
+    EXPECT_EQ(error.Description().find("secret"), std::string::npos) << error.Description();
 }
 
 } // namespace
