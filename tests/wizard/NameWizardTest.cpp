@@ -10,9 +10,11 @@ namespace qel::test {
 namespace {
 
 using namespace NameForm;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 TEST(NameWizard, WritesAFormulaThatGivesTheNameTheDialogShowed) {
     const struct {
@@ -78,10 +80,9 @@ void Pick(DialogDouble& dialog, const char* dimType, const char* code) {
 
 TEST(NameWizard, ForgetsTheOldestOfManyQueries) {
     TestBench bench(LedgerFile());
-    std::vector<TableRow> rows;
-    for (int i = 0; i < 60; ++i) {
-        rows.push_back(
-            RowOf({LedgerFile(), "LedgerFNC", "SuperSum2", "2", "41", "All", "x" + std::to_string(i)}));
+    std::vector<TableRow> rows(60);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = RowOf({LedgerFile(), "LedgerFNC", "SuperSum2", "2", "41", "All", "x" + std::to_string(i)});
     }
     bench.PutRows("QelName", rows);
     bench.ShowFormQelName([&](DialogDouble& dialog) {
@@ -122,13 +123,14 @@ TEST(NameWizard, KeepsItsQueries) {
         ASSERT_EQ(dialog.Items(ListQuery).size(), 2U);
         dialog.Choose(ListQuery, "SuperSum2 41 - LedgerFNC");
         EXPECT_EQ(dialog.Text(TxtName), "Sale of goods");
+        EXPECT_EQ(dialog.Text(txtCubeFile), LedgerFile()) << "the whole path of the chosen one";
         dialog.Press(CmdOK);
     });
     EXPECT_THAT(MembersOf(bench.Rows("QelName")), ElementsAre("SuperSum1 5", "SuperSum2 41"))
         << "a query used again is the last one";
     bench.ShowFormQelName([&](DialogDouble& dialog) {
-        EXPECT_EQ(dialog.Items(ListQuery).front(),
-                  "Sale of goods - SuperSum2 41 - LedgerFNC, " + fileAndFolder)
+        EXPECT_THAT(dialog.Items(ListQuery).front(), StartsWith("Sale of goods - SuperSum2 41 - LedgerFNC, " +
+                                                                file.filename().string() + " ("))
             << "the newest first, with its name";
         EXPECT_EQ(dialog.Selected(ListQuery), 0U) << "the one in use";
         dialog.Choose(ComDim, "SuperSum3");
@@ -139,13 +141,38 @@ TEST(NameWizard, KeepsItsQueries) {
         bench.messages.answers = {MessageBoxAnswer::Yes};
         dialog.Press(CmdRemove);
         EXPECT_THAT(bench.TakeMessages(),
-                    ElementsAre(HasSubstr("Remove this saved query?"), HasSubstr("SuperSum1 5")));
+                    ElementsAre(HasSubstr("Remove this saved query?"),
+                                AllOf(HasSubstr("SuperSum1 5"), HasSubstr(fileAndFolder))));
         EXPECT_EQ(dialog.Items(ListQuery).size(), 1U);
         dialog.Press(CmdRemove);
         EXPECT_EQ(dialog.Items(ListQuery).size(), 1U) << "nothing is chosen now";
         dialog.Press(CmdCancel);
     });
     EXPECT_THAT(MembersOf(bench.Rows("QelName")), ElementsAre("SuperSum2 41"));
+}
+
+TEST(NameWizard, ListsLongPathsWithoutTheirMiddle) {
+    const struct {
+        const char *name, *cubeFile, *shown;
+    } cases[] = {
+        {"", "/cubes/ledger.cub", "SuperSum2 41 - LedgerFNC, ledger.cub (/cubes)"},
+        {"", "ledger.cub", "SuperSum2 41 - LedgerFNC, ledger.cub"},
+        {"Sale of goods", "/home/office/reports/cubes/2024/ledger.cub",
+         "Sale of goods - SuperSum2 41 - LedgerFNC, ledger.cub (/hom…cubes/2024)"},
+        {"Sale of goods and of services abroad", "/home/office/reports/of the year 2024/ledger.cub",
+         "Sale o…rvices abroad - SuperSum2 41 - LedgerFNC, ledger.cub (/ho…r 2024)"},
+        {"", "/a/the ledger of all the firms in the year 2024.cub",
+         "SuperSum2 41 - LedgerFNC, the ledge…in the year 2024.cub (/a)"},
+        {"", "/דוחות/כל השנים של כל הפירמות/הרבעון השני/ספר.cub",
+         "SuperSum2 41 - LedgerFNC, ספר.cub (/דוחות/כל ה…כל הפירמות/הרבעון השני)"},
+        {"", "https://reader:secret@olap.example/xmla",
+         "SuperSum2 41 - LedgerFNC, https://reader:***@olap.example/xmla"},
+    };
+    for (const auto& c : cases) {
+        NamedQuery query{c.cubeFile, "LedgerFNC", "SuperSum2", "2", "41", "All", "OBS"};
+        query.name = c.name;
+        EXPECT_EQ(ShortDescriptionOf(query), c.shown);
+    }
 }
 
 TEST(NameWizard, TellsOfAQueryThatNothingIsLeftOf) {
